@@ -18,13 +18,15 @@ struct ServerSettings {
 };
 
 // Reads a connection file: lines "host=…", "port=…", "database=…", "user=…", optional
-// "password=…"; blank lines and lines starting with "#" are ignored. Throws DbError with a
-// message for the venue's staff when the file cannot be read or is malformed.
+// "password=…"; blank lines are ignored, and a note runs from a "#" that begins a line or follows
+// a blank to the end of its line (a "#" right after other characters is part of the value).
+// Throws DbError with a message for the venue's staff when the file cannot be read or is malformed.
 ServerSettings readServerConf(const QString& path);
 // Parses "postgres://user[:password]@host[:port]/database" (or "postgresql://…"). Throws DbError.
 ServerSettings parseServerUrl(const QString& url);
 // Writes a connection file readServerConf() reads back (the password only when it is not the
-// installation's own). Throws DbError when the file cannot be written.
+// installation's own). Throws DbError when the file cannot be written, or a value could not be
+// read back as it is (a blank at either end, a line break, a "#" after a blank).
 void writeServerConf(const QString& path, const ServerSettings& settings);
 
 } // namespace sorrel
